@@ -1,0 +1,64 @@
+// Preloaded into tib, this makes one library call go wrong at an exact point of the run:
+//
+//   FAULT_CALL    the function's name
+//   FAULT_AFTER   how many calls of it go through first
+//   FAULT_SIGNAL  a signal that arrives just before each later call, or 0 to make those calls fail
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int setting(const char* name) { return std::stoi(std::getenv(name)); }
+
+bool fails(std::string_view call) {
+  static std::atomic<int> calls = 0;
+  if (call != std::getenv("FAULT_CALL") || calls++ < setting("FAULT_AFTER")) {
+    return false;
+  }
+  if (const int signal = setting("FAULT_SIGNAL")) {
+    std::raise(signal);
+    return false;
+  }
+  errno = EIO;
+  return true;
+}
+
+template <typename Result, typename... Arguments>
+Result intercept(const char* call, Result failure, Arguments... arguments) {
+  const auto real = reinterpret_cast<Result (*)(Arguments...)>(::dlsym(RTLD_NEXT, call));
+  return fails(call) ? failure : real(arguments...);
+}
+
+}  // namespace
+
+extern "C" {
+
+int close(int fd) { return intercept("close", -1, fd); }
+
+int connect(int fd, const sockaddr* addr, socklen_t len) {
+  return intercept("connect", -1, fd, addr, len);
+}
+
+int fsync(int fd) { return intercept("fsync", -1, fd); }
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routine)(void*),
+                   void* arg) noexcept {
+  return intercept("pthread_create", EAGAIN, thread, attr, routine, arg);
+}
+
+int rename(const char* from, const char* to) noexcept { return intercept("rename", -1, from, to); }
+
+ssize_t send(int fd, const void* buf, size_t n, int flags) {
+  return intercept("send", ssize_t{-1}, fd, buf, n, flags);
+}
+}
