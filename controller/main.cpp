@@ -7,6 +7,7 @@
 #include "config.h"
 #include "delivery.h"
 #include "device.h"
+#include "discovery.h"
 #include "platform/output.h"
 #include "platform/process.h"
 
@@ -23,6 +24,9 @@ void main(const std::vector<std::string_view>& arg) {
     }
   } else if (command == "off") {
     set_pixels("000000");
+  } else if (command == "search") {
+    const std::vector<std::string> ip_list = scan_for_pi();
+    save_config(std::vector<PI>(ip_list.begin(), ip_list.end()));
   } else if (command == "list") {
     for (const PI& pi : load_config()) {
       print_line(pi.text());

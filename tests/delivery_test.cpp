@@ -72,7 +72,7 @@ TEST_F(Delivery, InterruptEndsTheWaitForASilentDevice) {
   store({address(1)});
   Program program(sandbox, {"off"});
   await_unanswered_connect();
-  program.interrupt();
+  program.send_signal(SIGINT);
   EXPECT_EQ(program.wait(), failure("interrupted"));
 }
 

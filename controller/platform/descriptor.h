@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,9 @@ class Descriptor {
 };
 
 bool is_open(int fd);
+
+// How many more descriptors the process may open, counted no further than `at_most`.
+std::size_t count_free_descriptors(std::size_t at_most);
 
 // False, with errno set, when not all of the bytes could be written.
 [[nodiscard]] bool write_all(int fd, std::string_view bytes);

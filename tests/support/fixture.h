@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -29,6 +30,20 @@ inline std::string content_of(const fs::path& path) {
 inline void put_file(const fs::path& path, const std::string& content) {
   fs::create_directories(path.parent_path());
   std::ofstream(path) << content;
+}
+
+// Returns the reading end.
+inline Descriptor make_fifo(const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  check(::mkfifo(path.c_str(), 0600) == 0, "mkfifo");
+  return Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+inline std::string read_waiting(const Descriptor& fifo) {
+  std::array<char, 4096> buffer{};
+  const ssize_t count = ::read(fifo.get(), buffer.data(), buffer.size());
+  check(count >= 0, "read");
+  return {buffer.data(), static_cast<std::size_t>(count)};
 }
 
 inline Outcome success(const std::string& out = "") { return {0, out, ""}; }

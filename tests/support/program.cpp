@@ -98,7 +98,14 @@ Program::~Program() {
   }
 }
 
-void Program::interrupt() const { check(pid_ > 0 && ::kill(pid_, SIGINT) == 0, "kill"); }
+void Program::send_signal(int signal) const {
+  check(pid_ > 0 && ::kill(pid_, signal) == 0, "kill");
+}
+
+void Program::await_stop() const {
+  siginfo_t info{};
+  check(::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED) == 0, "wait for a stop");
+}
 
 Outcome Program::wait() {
   Outcome outcome;

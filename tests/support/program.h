@@ -40,7 +40,8 @@ class Program {
   Program& operator=(const Program&) = delete;
   ~Program();
 
-  void interrupt() const;
+  void send_signal(int signal) const;
+  void await_stop() const;
   Outcome wait();
 
   // Known after wait().
