@@ -20,8 +20,8 @@ std::string_view invocation_name();
 // Thrown to end the run early with status 0.
 struct OrderlyEnd {};
 
-// Makes an interrupt wait until the end of the scope, for work that has something to clean up.
-// Threads that are started within the scope never take an interrupt.
+// Keeps interrupts from the calling thread until the end of the scope. Unless another thread takes
+// it, an interrupt waits until then, which leaves time to clean up.
 class InterruptDelay {
  public:
   InterruptDelay();

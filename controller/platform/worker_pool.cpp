@@ -12,7 +12,6 @@ namespace tib {
 namespace {
 
 std::vector<std::jthread> start_threads(std::size_t wanted, const std::function<void()>& work) {
-  const InterruptDelay only_this_thread_takes_interrupts;
   std::vector<std::jthread> threads;
   threads.reserve(wanted);
   try {
@@ -35,6 +34,7 @@ void run_on_pool(std::size_t max_threads, std::size_t count,
   std::atomic<bool> failed = false;
   std::exception_ptr first_failure;
   const auto work = [&] {
+    const InterruptDelay leave_interrupts_to_the_main_thread;
     try {
       for (std::size_t i = next++; i < count && !failed; i = next++) {
         job(i);
