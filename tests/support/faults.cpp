@@ -18,14 +18,17 @@
 
 namespace {
 
-int setting(const char* name) { return std::stoi(std::getenv(name)); }
+std::string setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
 
 bool fails(std::string_view call) {
   static std::atomic<int> calls = 0;
-  if (call != std::getenv("FAULT_CALL") || calls++ < setting("FAULT_AFTER")) {
+  if (call != setting("FAULT_CALL") || calls++ < std::stoi(setting("FAULT_AFTER"))) {
     return false;
   }
-  if (const int signal = setting("FAULT_SIGNAL")) {
+  if (const int signal = std::stoi(setting("FAULT_SIGNAL"))) {
     std::raise(signal);
     return false;
   }
@@ -56,6 +59,7 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routin
   return intercept("pthread_create", EAGAIN, thread, attr, routine, arg);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): one of them is "new"
 int rename(const char* from, const char* to) noexcept { return intercept("rename", -1, from, to); }
 
 ssize_t send(int fd, const void* buf, size_t n, int flags) {
