@@ -23,7 +23,7 @@ constexpr std::size_t max_reply_size = 1024;
 // for sleeping clients and drops the oldest beyond that; the retry would come too late.
 constexpr std::size_t max_probes_at_once = 128;
 
-// The C library opens a file now and then, which must not take the place of a probe's socket.
+// malloc reads kernel settings from files, which must not take the place of a probe's socket.
 constexpr std::size_t spare_descriptors = 4;
 
 using ProbeResult = std::optional<std::string>;

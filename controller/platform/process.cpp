@@ -13,9 +13,7 @@ namespace tib {
 namespace {
 
 std::string_view started_as;
-
-// SIGINT, or nothing when it is ignored: blocking an ignored signal would make it show as waiting.
-sigset_t interrupts;
+bool interrupts_ignored = false;
 
 void end_by_interrupt(int /*signal*/) {
   print_diagnostic("interrupted");
@@ -27,13 +25,12 @@ void set_up_signals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
-  sigemptyset(&interrupts);
   struct sigaction action {};
   ::sigaction(SIGINT, nullptr, &action);
-  if (action.sa_handler != SIG_IGN) {
+  interrupts_ignored = action.sa_handler == SIG_IGN;
+  if (!interrupts_ignored) {
     action.sa_handler = end_by_interrupt;
     ::sigaction(SIGINT, &action, nullptr);
-    sigaddset(&interrupts, SIGINT);
   }
 }
 
@@ -61,13 +58,21 @@ std::vector<std::string_view> start_process(int argc, char** argv) {
 
 std::string_view invocation_name() { return started_as; }
 
-InterruptDelay::InterruptDelay() { ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous_mask_); }
+InterruptDelay::InterruptDelay() {
+  sigset_t delayed;
+  sigemptyset(&delayed);
+  for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+    sigaddset(&delayed, signal);
+  }
+  ::pthread_sigmask(SIG_BLOCK, &delayed, &previous_mask_);
+}
 
 InterruptDelay::~InterruptDelay() { ::pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr); }
 
 bool InterruptDelay::interrupt_waiting() {
+  // Even an ignored signal shows as pending while it is blocked.
   sigset_t waiting;
-  return ::sigpending(&waiting) == 0 && sigismember(&waiting, SIGINT) == 1;
+  return !interrupts_ignored && ::sigpending(&waiting) == 0 && sigismember(&waiting, SIGINT) == 1;
 }
 
 }  // namespace tib

@@ -20,8 +20,8 @@ std::string_view invocation_name();
 // Thrown to end the run early with status 0.
 struct OrderlyEnd {};
 
-// Keeps interrupts from the calling thread until the end of the scope. Unless another thread takes
-// it, an interrupt waits until then, which leaves time to clean up.
+// Makes an interrupt, a hang-up or a request to terminate wait until the end of the scope, which
+// leaves time to clean up. Threads that are started within the scope never take these signals.
 class InterruptDelay {
  public:
   InterruptDelay();

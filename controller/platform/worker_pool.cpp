@@ -16,6 +16,8 @@ std::vector<std::jthread> start_threads(std::size_t wanted, const std::function<
   threads.reserve(wanted);
   try {
     while (threads.size() < wanted) {
+      // The worker inherits this, which leaves interrupts to the main thread.
+      const InterruptDelay delay;
       threads.emplace_back(work);
     }
   } catch (const std::system_error& refusal) {
@@ -34,7 +36,6 @@ void run_on_pool(std::size_t max_threads, std::size_t count,
   std::atomic<bool> failed = false;
   std::exception_ptr first_failure;
   const auto work = [&] {
-    const InterruptDelay leave_interrupts_to_the_main_thread;
     try {
       for (std::size_t i = next++; i < count && !failed; i = next++) {
         job(i);
