@@ -53,7 +53,9 @@ class Replacement {
     for (int attempt = 0; !file_; ++attempt) {
       path_ = target_.parent_path() / (stem + std::to_string(attempt));
       file_ = Descriptor(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL, permissions));
-      check_write(file_ || errno == EEXIST, target_);
+      if (!file_ && errno != EEXIST) {
+        fail("cannot create a file beside", target_.native());
+      }
     }
   }
   Replacement(const Replacement&) = delete;
