@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "support/fixture.h"
 
 namespace tib::test {
@@ -65,6 +67,17 @@ TEST_F(Delivery, NothingIsSentUnlessEveryDeviceHasASocket) {
   EXPECT_EQ(tib({"off"}, with_limit(RLIMIT_NOFILE, 64)),
             failure("cannot create a socket for 127.0.7.1:5000: Too many open files"));
   EXPECT_EQ(device.take_received(), Texts{});
+}
+
+TEST_F(Delivery, WaitsForADeviceThatComesUpLate) {
+  std::optional<SilentHost> switched_off(address(1));
+  store({address(1)});
+  Program program(sandbox, {"off"});
+  await_unanswered_connect();
+  switched_off.reset();
+  StandIn device(address(1));  // The system's next attempt, a second later, reaches it.
+  EXPECT_EQ(program.wait(), success());
+  EXPECT_EQ(device.take_received(), Texts{"000000"});
 }
 
 TEST_F(Delivery, InterruptEndsTheWaitForASilentDevice) {

@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "support/fixture.h"
@@ -97,6 +98,18 @@ TEST_F(Search, StrangersAreSilentlyNoDevice) {
   expect_to_find({address(200)});
 }
 
+TEST_F(Search, OneReceiveIsTheWholeReply) {
+  const StandIn stranger(address(1), reply("PO"));
+  expect_to_find({}, with_fault("recv", SIGKILL, 1));
+}
+
+TEST_F(Search, HostGetsHalfASecondToAnswer) {
+  const SilentHost silent(address(1));
+  const auto start = std::chrono::steady_clock::now();
+  expect_to_find({});
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
 TEST_F(Search, FindingNothingStoresTheEmptyList) { expect_to_find({}); }
 
 TEST_F(Search, HostNameIsResolved) {
@@ -152,7 +165,8 @@ TEST_F(Search, GoesOnWithTheThreadsItGetsButNeedsOne) {
   expect_to_find({address(254)}, with_fault("pthread_create", 0, 1));
 }
 
-TEST_F(Search, StartsNoMoreThan128Threads) {
+TEST_F(Search, StartsExactly128Threads) {
+  EXPECT_EQ(tib({"search"}, with_fault("pthread_create", SIGKILL, 127)), Outcome{-SIGKILL});
   expect_to_find({}, with_fault("pthread_create", SIGKILL, 128));
 }
 

@@ -59,6 +59,14 @@ TEST_F(Storing, KillKeepsThePreviousList) {
   EXPECT_EQ(stored(), previous);
 }
 
+TEST_F(Storing, HangUpOrTerminationLeavesNothingBehind) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    EXPECT_EQ(tib({"search"}, with_fault("fsync", signal)), (Outcome{-signal, found}));
+    EXPECT_EQ(content_of(config), new_content);
+    EXPECT_EQ(files_in_directory(), 1);
+  }
+}
+
 TEST_F(Storing, InterruptThatWasIgnoredAtTheStartStaysIgnored) {
   Launch launch = with_fault("fsync", SIGINT);
   launch.before_exec = [] { std::signal(SIGINT, SIG_IGN); };
@@ -95,6 +103,7 @@ TEST_F(Storing, FifoIsWrittenAsItIs) {
   EXPECT_EQ(tib({"search"}), success(found));
   EXPECT_EQ(read_waiting(fifo), new_content);
   EXPECT_TRUE(fs::is_fifo(config));
+  EXPECT_EQ(tib({"search"}, with_fault("write", 0, 1)), unwritable("Input/output error"));
 }
 
 TEST_F(Storing, WhatMayNotBeWrittenIsAFailure) {

@@ -59,10 +59,18 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routin
   return intercept("pthread_create", EAGAIN, thread, attr, routine, arg);
 }
 
+ssize_t recv(int fd, void* buf, size_t n, int flags) {
+  return intercept("recv", ssize_t{-1}, fd, buf, n, flags);
+}
+
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): one of them is "new"
 int rename(const char* from, const char* to) noexcept { return intercept("rename", -1, from, to); }
 
 ssize_t send(int fd, const void* buf, size_t n, int flags) {
   return intercept("send", ssize_t{-1}, fd, buf, n, flags);
+}
+
+ssize_t write(int fd, const void* buf, size_t n) {
+  return intercept("write", ssize_t{-1}, fd, buf, n);
 }
 }

@@ -76,7 +76,7 @@ Program::Program(const Sandbox& sandbox, std::vector<std::string> arguments, Lau
   if (pid_ == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Whoever started us may have left these ignored, which tib would inherit.
-    for (const int signal : {SIGINT, SIGPIPE, SIGXFSZ}) {
+    for (const int signal : {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ}) {
       std::signal(signal, SIG_DFL);
     }
     ::dup2(out.get(), STDOUT_FILENO);
