@@ -33,7 +33,11 @@ need() {
 build() {
   echo "Building in $1 ..." >&2
   cmake -S . -B "$1" "${@:3}" >/dev/null
-  cmake --build "$1" --target "$2" --parallel "$(nproc)" >/dev/null
+  local log
+  if ! log=$(cmake --build "$1" --target "$2" --parallel "$(nproc)"); then
+    echo "$log" >&2
+    exit 1
+  fi
 }
 
 # run_tests DIRECTORY [CMAKE OPTION]...
