@@ -1,3 +1,5 @@
+#include <array>
+
 #include "support/fixture.h"
 
 namespace tib::test {

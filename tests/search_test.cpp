@@ -140,7 +140,7 @@ TEST_F(Search, DeviceIsStoredEvenIfItsSocketFailsToClose) {
   EXPECT_EQ(
       tib({"search"}, with_fault("close")),
       failure("cannot write " + config.string() + ": Input/output error", "found: 127.0.7.1\n"));
-  EXPECT_EQ(read_waiting(fifo), pickle::encode({address(1)}));
+  EXPECT_EQ(read_waiting(fifo.get()), pickle::encode({address(1)}));
 }
 
 TEST_F(Search, FewDescriptorsCostNoDevice) {

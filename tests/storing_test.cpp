@@ -101,7 +101,7 @@ TEST_F(Storing, LinksStayAndTheirTargetIsWritten) {
 TEST_F(Storing, FifoIsWrittenAsItIs) {
   const Descriptor fifo = make_fifo(config);
   EXPECT_EQ(tib({"search"}), success(found));
-  EXPECT_EQ(read_waiting(fifo), new_content);
+  EXPECT_EQ(read_waiting(fifo.get()), new_content);
   EXPECT_TRUE(fs::is_fifo(config));
   EXPECT_EQ(tib({"search"}, with_fault("write", 0, 1)), unwritable("Input/output error"));
 }

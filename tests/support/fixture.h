@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -37,13 +36,6 @@ inline Descriptor make_fifo(const fs::path& path) {
   fs::create_directories(path.parent_path());
   check(::mkfifo(path.c_str(), 0600) == 0, "mkfifo");
   return Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-}
-
-inline std::string read_waiting(const Descriptor& fifo) {
-  std::array<char, 4096> buffer{};
-  const ssize_t count = ::read(fifo.get(), buffer.data(), buffer.size());
-  check(count >= 0, "read");
-  return {buffer.data(), static_cast<std::size_t>(count)};
 }
 
 inline Outcome success(const std::string& out = "") { return {0, out, ""}; }

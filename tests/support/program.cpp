@@ -40,11 +40,9 @@ void read_some(pollfd& pipe, std::string& text) {
   if (pipe.revents == 0) {
     return;
   }
-  std::array<char, 4096> buffer{};
-  const ssize_t count = ::read(pipe.fd, buffer.data(), buffer.size());
-  check(count >= 0, "read");
-  text.append(buffer.data(), static_cast<std::size_t>(count));
-  if (count == 0) {
+  const std::string bytes = read_waiting(pipe.fd);
+  text += bytes;
+  if (bytes.empty()) {
     pipe.fd = -1;
   }
 }
@@ -54,6 +52,13 @@ void read_some(pollfd& pipe, std::string& text) {
 std::ostream& operator<<(std::ostream& stream, const Outcome& outcome) {
   return stream << "status " << outcome.status << ", output " << std::quoted(outcome.out)
                 << ", error " << std::quoted(outcome.err);
+}
+
+std::string read_waiting(int fd) {
+  std::array<char, 4096> buffer{};
+  const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+  check(count >= 0, "read");
+  return {buffer.data(), static_cast<std::size_t>(count)};
 }
 
 Program::Program(const Sandbox& sandbox, std::vector<std::string> arguments, Launch launch) {

@@ -25,6 +25,9 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& stream, const Outcome& outcome);
 
+// What one read of a pipe or FIFO gives; empty at its end.
+std::string read_waiting(int fd);
+
 struct Launch {
   std::string name = "tib";
   bool set_home = true;  // HOME is the sandbox's, unless `environment` has one.
