@@ -71,7 +71,8 @@ TEST_F(Search, AnnouncesInOrderOfAnswerAndStoresInOrderOfAddress) {
     quick_probe_ended.get_future().wait();
     reply("PONG")(connection);
   });
-  EXPECT_EQ(tib({"search", "more"}), success("found: 127.0.7.10\nfound: 127.0.7.9\n"));
+  EXPECT_EQ(tib({"search", "more"}, without_timeouts()),
+            success("found: 127.0.7.10\nfound: 127.0.7.9\n"));
   EXPECT_EQ(stored(), (Texts{address(9), address(10)}));
 }
 
@@ -173,12 +174,14 @@ TEST_F(Search, StartsExactly128Threads) {
 TEST_F(Search, InterruptDropsTheQueuedProbesAndStoresNothing) {
   const auto silent = hosts<SilentHost>(0, 253);
   StandIn queued(address(254));
-  Program program(sandbox, {"search"});
-  await_unanswered_connect();
-  program.send_signal(SIGINT);
-  EXPECT_EQ(program.wait(), failure("interrupted"));
-  EXPECT_EQ(queued.take_received(), Texts{});
-  EXPECT_EQ(stored(), previous);
+  // While the threads start, and once they all run. A signal from outside would race the search,
+  // and ThreadSanitizer loses one that arrives as a thread enters its first blocking call.
+  for (const auto& [call, after] : {std::pair{"pthread_create", 1}, {"pthread_join", 0}}) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(tib({"search"}, with_fault(call, SIGINT, after)), failure("interrupted"));
+    EXPECT_EQ(queued.take_received(), Texts{});
+    EXPECT_EQ(stored(), previous);
+  }
 }
 
 }  // namespace

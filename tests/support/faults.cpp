@@ -3,8 +3,11 @@
 //   FAULT_CALL    the function's name
 //   FAULT_AFTER   how many calls of it go through first
 //   FAULT_SIGNAL  a signal that arrives just before each later call, or 0 to make those calls fail
+//
+// No wait times out before that point, so the run reaches it in the same state on a slow machine.
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +21,8 @@
 
 namespace {
 
+std::atomic<bool> fault_has_come = false;
+
 std::string setting(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -28,12 +33,14 @@ bool fails(std::string_view call) {
   if (call != setting("FAULT_CALL") || calls++ < std::stoi(setting("FAULT_AFTER"))) {
     return false;
   }
-  if (const int signal = std::stoi(setting("FAULT_SIGNAL"))) {
+  const int signal = std::stoi(setting("FAULT_SIGNAL"));
+  if (signal) {
     std::raise(signal);
-    return false;
+  } else {
+    errno = EIO;
   }
-  errno = EIO;
-  return true;
+  fault_has_come = true;
+  return signal == 0;
 }
 
 template <typename Result, typename... Arguments>
@@ -54,9 +61,21 @@ int connect(int fd, const sockaddr* addr, socklen_t len) {
 
 int fsync(int fd) { return intercept("fsync", -1, fd); }
 
+int poll(pollfd* fds, nfds_t nfds, int timeout) {
+  int ready = 0;
+  do {
+    ready = intercept("poll", -1, fds, nfds, timeout);
+  } while (ready == 0 && !fault_has_come);
+  return ready;
+}
+
 int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routine)(void*),
                    void* arg) noexcept {
   return intercept("pthread_create", EAGAIN, thread, attr, routine, arg);
+}
+
+int pthread_join(pthread_t th, void** thread_return) {
+  return intercept("pthread_join", EINVAL, th, thread_return);
 }
 
 ssize_t recv(int fd, void* buf, size_t n, int flags) {

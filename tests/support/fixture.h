@@ -66,6 +66,7 @@ class ProgramTest : public testing::Test {
   Texts stored() const { return pickle::decode(content_of(config)); }
 
   // After `after` calls, `call` fails; or, given a signal, that signal arrives just before it.
+  // Until then, no probe times out.
   Launch with_fault(const std::string& call, int signal = 0, int after = 0) const {
     // Without privileges, tib may be unable to reach the build directory.
     fs::copy(FAULTS_LIBRARY, home / "faults.so", fs::copy_options::skip_existing);
@@ -74,6 +75,8 @@ class ProgramTest : public testing::Test {
                             {"FAULT_SIGNAL", std::to_string(signal)},
                             {"FAULT_AFTER", std::to_string(after)}}};
   }
+
+  Launch without_timeouts() const { return with_fault("none"); }
 
   // Returns once a connection attempt is waiting for its peer.
   static void await_unanswered_connect() {
