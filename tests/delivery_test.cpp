@@ -74,8 +74,8 @@ TEST_F(Delivery, WaitsForADeviceThatComesUpLate) {
   store({address(1)});
   Program program(sandbox, {"off"});
   await_unanswered_connect();
-  switched_off.reset();
-  StandIn device(address(1));  // The system's next attempt, a second later, reaches it.
+  StandIn device(address(1));  // First, as an attempt that met no listener would be refused.
+  switched_off.reset();        // The system's next attempt reaches the device.
   EXPECT_EQ(program.wait(), success());
   EXPECT_EQ(device.take_received(), Texts{"000000"});
 }

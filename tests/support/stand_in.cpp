@@ -12,6 +12,7 @@
 namespace tib::test {
 namespace {
 
+// The port is shared, so that one host can take over from another without a gap.
 Descriptor listen_on(const std::string& ip) {
   Descriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   const int on = 1;
@@ -19,7 +20,7 @@ Descriptor listen_on(const std::string& ip) {
   local.sin_family = AF_INET;
   local.sin_port = htons(5000);
   check(listener && ::inet_pton(AF_INET, ip.c_str(), &local.sin_addr) == 1 &&
-            ::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+            ::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0 &&
             ::bind(listener.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
             ::listen(listener.get(), SOMAXCONN) == 0,
         "listen on port 5000");
