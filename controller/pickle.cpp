@@ -90,8 +90,8 @@ std::string_view take(std::string_view& rest, std::uint64_t count) {
   if (count > rest.size()) {
     throw DecodeError("unexpected end");
   }
-  const std::string_view taken = rest.substr(0, count);
-  rest.remove_prefix(count);
+  const std::string_view taken = rest.substr(0, static_cast<std::size_t>(count));
+  rest.remove_prefix(taken.size());
   return taken;
 }
 
