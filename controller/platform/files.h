@@ -18,7 +18,8 @@ void make_directories(const std::filesystem::path& path);
 
 // Makes `bytes` the content of the file. Whatever goes wrong, the old or the new content is there
 // whole: a new file is renamed into place, so the directory must be writable too. Symbolic links
-// are followed, permissions are obeyed and kept, and a FIFO or a device node is simply written to.
+// are followed, permissions are obeyed and their bits kept, and a FIFO or a device node is simply
+// written to.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tib
