@@ -26,7 +26,7 @@ double milliseconds_since(Clock::time_point start) {
 }
 
 double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
+  std::ranges::sort(values);
   return values[values.size() / 2];
 }
 

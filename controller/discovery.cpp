@@ -63,6 +63,7 @@ std::vector<std::string> scan_for_pi() {
   const std::string baseIP = local_address.substr(0, local_address.rfind('.'));
 
   std::vector<ProbeTask> tasks;
+  tasks.reserve(probe_count);
   for (std::size_t i = 0; i < probe_count; ++i) {
     tasks.push_back(scan_async(baseIP + '.' + std::to_string(i)));
   }

@@ -15,7 +15,11 @@ void redirect_to_broken_pipe() {
   }
 }
 
-void redirect_to_full_device() { ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); }
+void redirect_to_full_device() {
+  if (const int full = ::open("/dev/full", O_WRONLY); full >= 0) {
+    ::dup2(full, STDOUT_FILENO);
+  }
+}
 
 TEST_F(Output, LostLinesAreReportedOnceAndGiveStatus120) {
   const std::vector<std::pair<Launch, std::string>> cases = {

@@ -12,7 +12,7 @@ namespace {
 using namespace std::string_literals;
 
 Texts sorted(Texts texts) {
-  std::sort(texts.begin(), texts.end());
+  std::ranges::sort(texts);
   return texts;
 }
 

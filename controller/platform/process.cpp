@@ -25,7 +25,7 @@ void set_up_signals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
-  struct sigaction action {};
+  struct sigaction action{};
   ::sigaction(SIGINT, nullptr, &action);
   interrupts_ignored = action.sa_handler == SIG_IGN;
   if (!interrupts_ignored) {

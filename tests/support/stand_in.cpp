@@ -57,6 +57,7 @@ void StandIn::serve_waiting_connections() {
     std::string message;
     std::array<char, 64> buffer{};
     ssize_t count = 0;
+    // NOLINTNEXTLINE(clang-analyzer-unix.BlockInCriticalSection): take_received is to wait for it
     while (connection && (count = ::recv(connection.get(), buffer.data(), buffer.size(), 0)) > 0) {
       message.append(buffer.data(), static_cast<std::size_t>(count));
       if (message == "PING") {
